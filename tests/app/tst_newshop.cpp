@@ -15,7 +15,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
+#include <QUrl>
 #include <QtTest>
+#include <libpq-fe.h>
+#include <map>
 
 using WidgetTesting::typeInto;
 
@@ -167,14 +170,22 @@ private Q_SLOTS:
         // Nothing listens on port 1 here; the host names are never looked up.
         const QString away = QStringLiteral(
             "hostaddr=127.0.0.1 host=shop.example port=1 user=clerk password=secret dbname=shop");
-        const QString awayPanel = QStringLiteral("PostgreSQL clerk@shop.example:1/shop");
+        // A server is named by what its session reported, never by the settings' text.
+        const QString unreached = QStringLiteral("PostgreSQL (not connected)");
         QTest::newRow("the test's own shop") << QString() << QString() << false;
-        QTest::newRow("plain over the network") << away << awayPanel << true;
+        QTest::newRow("plain over the network") << away << unreached << true;
         QTest::newRow("verified over the network")
-            << away + QStringLiteral(" sslmode=verify-full") << awayPanel << false;
+            << away + QStringLiteral(" sslmode=verify-full") << unreached << false;
         QTest::newRow("this machine's socket")
             << QStringLiteral("host=/nowhere port=1 user=clerk password=secret dbname=shop")
-            << QStringLiteral("PostgreSQL clerk@/nowhere:1/shop") << false;
+            << unreached << false;
+        // libpq misreads the password's parts as port, database and host, and quotes them.
+        QTest::newRow("/ in a URL's password")
+            << QStringLiteral("postgresql://clerk:secret/99secret@127.0.0.1:1/shop") << unreached
+            << true;
+        QTest::newRow("@ in a URL's password")
+            << QStringLiteral("postgresql://clerk:secret@99secret@127.0.0.1:1/shop") << unreached
+            << true;
     }
 
     void startNamesWhereTheShopLivesAndWarnsOfAPlainConnection()
@@ -184,15 +195,15 @@ private Q_SLOTS:
         QFETCH(bool, warned);
         TestFolder folder(server.isEmpty() ? TestFolder::Content::Starting
                                            : TestFolder::Content::NoDatabase);
-        if (server.isEmpty())
-            panel = TestFolder::onServer() ? ServerSettings::describe(ServerSettings::address())
-                                           : QStringLiteral("Shop file");
-        else
+        if (!server.isEmpty())
             QVERIFY(writeFile(folder.filePath(QStringLiteral("quorvane.ini")),
                               "[database]\nserver=\"" + server.toUtf8() + "\"\n"));
         ScriptedPrompter prompts;
         MDIHelpDesk main;
         main.start();
+        if (server.isEmpty())
+            panel = TestFolder::onServer() ? ServerSettings::describe(ServerSettings::address())
+                                           : QStringLiteral("Shop file");
         QCOMPARE(main.findChild<QLabel*>(QStringLiteral("StatusBar1Panel3"))->text(), panel);
         const QStringList shown = prompts.messages();
         QCOMPARE(shown.value(0).contains(QLatin1String("is not encrypted")), warned);
@@ -201,6 +212,32 @@ private Q_SLOTS:
         QVERIFY(!main.findChild<NewShop*>());
         QCOMPARE(bool(main.findChild<Login*>()), server.isEmpty());
         QCOMPARE(shown.size(), server.isEmpty() ? 0 : 1 + int(warned));
+    }
+
+    void aPercentEncodedPasswordConnectsAndIsNotShown()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("This case needs the test database server");
+        TestFolder folder;
+        std::map<QByteArray, QByteArray> options;
+        PQconninfoOption* parsed =
+            PQconninfoParse(ServerSettings::address().toUtf8().constData(), nullptr);
+        for (const PQconninfoOption* option = parsed; option && option->keyword; ++option)
+            if (option->val)
+                options[option->keyword] = option->val;
+        PQconninfoFree(parsed);
+        const QByteArray url = "postgresql://" + options["user"] + ":se%2Fcr%40et@" +
+                               QUrl::toPercentEncoding(options["host"]) + '/' + options["dbname"];
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("quorvane.ini")),
+                          "[database]\nserver=\"" + url + "\"\n"));
+        ScriptedPrompter prompts;
+        MDIHelpDesk main;
+        main.start();
+        QCOMPARE(main.findChild<QLabel*>(QStringLiteral("StatusBar1Panel3"))->text(),
+                 QStringLiteral("PostgreSQL %1@%2:5432/%3")
+                     .arg(options["user"], options["host"], options["dbname"]));
+        QCOMPARE(prompts.messages(), QStringList());
+        QVERIFY(main.findChild<Login*>());
     }
 };
 

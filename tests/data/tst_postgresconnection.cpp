@@ -1,12 +1,15 @@
 #include "data/database.h"
 #include "data/postgresconnection.h"
+#include "data/serverpassword.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <array>
 #include <csignal>
+#include <libpq-fe.h>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -51,6 +54,18 @@ QStringList column(Connection& connection, const QString& sql, const QVariantLis
     if (const Status status = run(connection, sql, values, &rows); !status)
         return {QStringLiteral("error: ") + status.message()};
     return rows;
+}
+
+/** The options libpq reads from `settings`, by keyword. */
+std::map<QString, QString> optionsOf(const QString& settings)
+{
+    std::map<QString, QString> options;
+    PQconninfoOption* parsed = PQconninfoParse(settings.toUtf8().constData(), nullptr);
+    for (const PQconninfoOption* option = parsed; option && option->keyword; ++option)
+        if (option->val && *option->val)
+            options[QString::fromUtf8(option->keyword)] = QString::fromUtf8(option->val);
+    PQconninfoFree(parsed);
+    return options;
 }
 
 } // namespace
@@ -99,7 +114,8 @@ private Q_SLOTS:
     void init()
     {
         const QByteArray test = QTest::currentTestFunction();
-        if (test == "placeholders" || test == "failedConnectionsHideThePassword")
+        if (test == "placeholders" || test == "failedConnectionsHideThePassword" ||
+            test == "aToolGetsThePasswordApartFromTheOtherSettings")
             return;
         if (!m_db)
             QSKIP("QUORVANE_TEST_PG names no server to test against");
@@ -433,18 +449,56 @@ private Q_SLOTS:
     void failedConnectionsHideThePassword_data()
     {
         QTest::addColumn<QString>("settings");
-        QTest::newRow("no server") << "host=/nonexistent port=1 user=x password=Sesame42";
-        QTest::newRow("unreadable URL") << "postgresql://x:Sesame%zz42@localhost/shop";
+        QTest::addColumn<bool>("advised");
+        QTest::newRow("no server") << "host=/nonexistent port=1 user=x password=Sesame42" << false;
+        QTest::newRow("unreadable URL") << "postgresql://x:Sesame%zz42@localhost/shop" << false;
+        // libpq reads what follows the / as the port and the database, and what follows the
+        // first @ as the host, and quotes them.
+        QTest::newRow("/ in a URL's password")
+            << "postgresql://x:Sesame/42Sesame@127.0.0.1:1/shop" << true;
+        QTest::newRow("@ in a URL's password")
+            << "postgresql://x:Sesame@42Sesame@127.0.0.1:1/shop" << true;
+        QTest::newRow("encoded / and @")
+            << "postgresql://x:Sesame%2F%4042@127.0.0.1:1/shop" << false;
     }
 
     void failedConnectionsHideThePassword()
     {
         QFETCH(QString, settings);
+        QFETCH(bool, advised);
         const auto opened = PostgresConnection::open(settings);
         QVERIFY(!opened);
-        QVERIFY(!opened.status().message().isEmpty());
-        QVERIFY2(!opened.status().message().contains(QStringLiteral("Sesame")),
-                 qPrintable(opened.status().message()));
+        const QString message = opened.status().message();
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(!message.contains(QStringLiteral("Sesame")), qPrintable(message));
+        QCOMPARE(message.contains(QStringLiteral("percent-encoded (%2F for /, %40 for @)")),
+                 advised);
+        QVERIFY(PostgresConnection::reportedName(settings).isEmpty());
+    }
+
+    void aToolGetsThePasswordApartFromTheOtherSettings_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("URL") << "postgresql://clerk:S%2Fe%40cret@db.shop:5433/shop?sslmode=require"
+                             << "S/e@cret";
+        QTest::newRow("quotes and backslashes")
+            << R"(host=db user='o\'brien' password='it\'s' application_name='a b\\c')"
+            << "it's";
+        QTest::newRow("no password") << "host=db user=clerk"
+                                     << "";
+    }
+
+    void aToolGetsThePasswordApartFromTheOtherSettings()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, password);
+        const ServerPassword::Split split = ServerPassword::split(settings);
+        QCOMPARE(split.password, password);
+        QVERIFY(!split.settings.contains(QStringLiteral("password")));
+        auto options = optionsOf(settings);
+        options.erase(QStringLiteral("password"));
+        QCOMPARE(optionsOf(split.settings), options);
     }
 };
 
